@@ -19,6 +19,7 @@
 
 #include <pwd.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -291,6 +292,10 @@ private slots:
     void imports();
     void refused_data();
     void refused();
+    void connections_data();
+    void connections();
+    void privateFiles_data();
+    void privateFiles();
     void migratesFromTheFirstSchema();
     void killedImportLosesNothingCommitted();
     void twoProgramsIntoOneServer();
@@ -360,6 +365,13 @@ void ArchiveTest::imports_data()
         << ofMeter(twoRecords()) << ofMeter([] {
                MeterData d = twoRecords();
                d.records[1].powerMax = 9.0f;
+               return d;
+           }())
+        << 1 << 1 << 3 << QString();
+    QTest::newRow("a Meter record differing only in its duration is another record")
+        << ofMeter(twoRecords()) << ofMeter([] {
+               MeterData d = twoRecords();
+               d.records[1].duration = 25.0f;
                return d;
            }())
         << 1 << 1 << 3 << QString();
@@ -529,7 +541,7 @@ void ArchiveTest::refused()
     QFETCH(QString, message);
     QFETCH(bool, lists);
 
-    const bool file = !Archive::isServer(connection);
+    const bool file = Archive::parse(connection).kind == Archive::Connection::Kind::File;
     const QByteArray before = file ? fileBytes(connection) : QByteArray();
     QVERIFY(!file || !before.isEmpty());
     Archive archive;
@@ -553,6 +565,122 @@ void ArchiveTest::refused()
         QVERIFY(!QFile::exists(connection + QStringLiteral("-wal")) ||
                 fileBytes(connection + QStringLiteral("-wal")).isEmpty());
     }
+}
+
+// What a connection names: nothing meant for a server becomes a file, and a
+// password is refused without ever being repeated or kept.
+void ArchiveTest::connections_data()
+{
+    QTest::addColumn<QString>("connection");
+    QTest::addColumn<QString>("kind");  // file, server, refused
+    QTest::addColumn<QString>("names"); // the file, the server's words, or the refusal
+    QTest::addColumn<QString>("kept");  // what a settings file may keep
+
+    const QString address = QStringLiteral("postgresql://ana@db.lab:5433/vantrel?sslmode=require");
+    QTest::newRow("a postgresql:// address is a server")
+        << address << "server" << "user=ana host=db.lab port=5433 dbname=vantrel sslmode=require"
+        << "user=ana host=db.lab port=5433 dbname=vantrel sslmode=require";
+    QTest::newRow("postgres:// in capitals, a socket folder encoded")
+        << "POSTGRES://%2Frun%2Fpg/vantrel" << "server" << "host=/run/pg dbname=vantrel"
+        << "host=/run/pg dbname=vantrel";
+    QTest::newRow("keywords in capitals are a server's")
+        << "HOST=db.lab DbName = 'lab one'" << "server" << "host=db.lab dbname='lab one'"
+        << "host=db.lab dbname='lab one'";
+    QTest::newRow("a password in an address: refused, kept without it")
+        << "postgresql://ana:secret@db.lab/vantrel" << "refused" << "~/.pgpass"
+        << "user=ana host=db.lab dbname=vantrel";
+    QTest::newRow("a password in capitals: refused, kept without it")
+        << "host=db.lab PASSWORD='secret word'" << "refused" << "~/.pgpass" << "host=db.lab";
+    QTest::newRow("a password among an address's parameters")
+        << "postgresql://db.lab/vantrel?password=secret" << "refused" << "~/.pgpass"
+        << "host=db.lab dbname=vantrel";
+    QTest::newRow("an absolute path") << "/srv/lab/archive" << "file" << "/srv/lab/archive"
+                                      << "/srv/lab/archive";
+    QTest::newRow("a path from here") << "./lab=1" << "file" << "./lab=1" << "./lab=1";
+    QTest::newRow("a name ending .db") << "lab.DB" << "file" << "lab.DB" << "lab.DB";
+    QTest::newRow("a path in the home folder")
+        << "~/lab.sqlite" << "file" << QDir::home().filePath(QStringLiteral("lab.sqlite"))
+        << "~/lab.sqlite";
+    QTest::newRow("an address a slash short")
+        << "postgresql:/ana:secret@db.lab/vantrel" << "refused" << "a name ending in .sqlite"
+        << "";
+    QTest::newRow("a bare word") << "lab" << "refused" << "key=value words" << "";
+    QTest::newRow("a quote that never closes")
+        << "host='db.lab password=secret" << "refused" << "a quote is not closed" << "";
+}
+
+void ArchiveTest::connections()
+{
+    QFETCH(QString, connection);
+    QFETCH(QString, kind);
+    QFETCH(QString, names);
+    QFETCH(QString, kept);
+
+    const Archive::Connection c = Archive::parse(connection);
+    using Kind = Archive::Connection::Kind;
+    QCOMPARE(c.kind, kind == QLatin1String("file")     ? Kind::File
+                     : kind == QLatin1String("server") ? Kind::Server
+                                                       : Kind::Refused);
+    QCOMPARE(Archive::isServer(connection), c.kind == Kind::Server);
+    if (c.kind == Kind::File)
+        QCOMPARE(c.path, names);
+    else if (c.kind == Kind::Server)
+        QCOMPARE(c.options, names);
+    else
+        QVERIFY2(c.refusal.contains(names), qPrintable(c.refusal));
+    QCOMPARE(Archive::keepable(connection), kept);
+    // A password is never repeated: not in a message, not in the words
+    // handed to the server's library, not in what is kept.
+    for (const QString &said : {c.refusal, c.options, Archive::describe(connection), kept})
+        QVERIFY2(!said.contains(QLatin1String("secret")), qPrintable(said));
+    // A refused connection opens nothing, and makes no file or folder of it.
+    if (c.kind == Kind::Refused) {
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        const QStringList entries = QDir(m_dir.path()).entryList();
+        Archive archive;
+        QString error;
+        QVERIFY(!archive.open(connection, &error));
+        QCOMPARE(error, c.refusal);
+        QCOMPARE(QDir(m_dir.path()).entryList(), entries);
+        QDir::setCurrent(before);
+    }
+}
+
+// A new archive and the folders made for it are their owner's alone,
+// whatever the umask: a permissive one would open them to everyone, a
+// strict one would leave the owner unable to write.
+void ArchiveTest::privateFiles_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::newRow("umask 022, as most desktops") << 022;
+    QTest::newRow("umask 000") << 0;
+    QTest::newRow("umask 277, the owner's write taken") << 0277;
+}
+
+void ArchiveTest::privateFiles()
+{
+    QFETCH(int, mask);
+    const QString top = path(QStringLiteral("private-%1").arg(mask, 0, 8));
+    const QString file = top + QStringLiteral("/lab/archive.sqlite");
+    const mode_t before = ::umask(mode_t(mask));
+    Archive archive;
+    QString error;
+    Archive::Added added;
+    const bool opened = archive.open(file, &error);
+    const bool imported = opened && archive.importMeter(twoRecords(), QString(), &added, &error);
+    ::umask(before);
+    QVERIFY2(opened && imported, qPrintable(error));
+    QCOMPARE(added.recordsAdded, 2);
+    auto mode = [](const QString &name) {
+        struct stat st;
+        return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 07777)
+                                                                    : -1;
+    };
+    QCOMPARE(mode(top), 0700);
+    QCOMPARE(mode(top + QStringLiteral("/lab")), 0700);
+    QCOMPARE(mode(file), 0600);
+    QCOMPARE(mode(file + QStringLiteral("-wal")), 0600);
 }
 
 // A database as the first version of the program wrote it, written here by
@@ -612,8 +740,9 @@ void ArchiveTest::migratesFromTheFirstSchema()
     QCOMPARE(back.runs.first().samples, run.samples);
 }
 
-// vantrel-cli kills itself (the archive's test seam) after two rows of the
-// second import, inside its transaction.
+// vantrel-cli kills itself (the archive's test seam) inside the transaction
+// of its second file, after the first file went in: what it said before the
+// kill names the first file.
 void ArchiveTest::killedImportLosesNothingCommitted()
 {
     QVERIFY2(QFileInfo(kProgram).isExecutable(), qPrintable(kProgram));
@@ -626,18 +755,23 @@ void ArchiveTest::killedImportLosesNothingCommitted()
     other.runs << makeRun(4, kDay.addDays(9), 1, 606, 7.0f);
     QVERIFY(writeMeasurement(b, other));
 
-    auto import = [&](const QString &measurement, const QString &killAfter) {
+    QByteArray said;
+    auto import = [&](const QStringList &measurements, const QString &killAfter) {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         if (!killAfter.isEmpty())
             env.insert(QLatin1String(Archive::KillSeamVariable), killAfter);
         p.setProcessEnvironment(env);
-        p.start(kProgram, {"archive", "import", "--database", file, measurement});
+        p.start(kProgram, QStringList{"archive", "import", "--database", file} + measurements);
         p.waitForFinished(60000);
+        said = p.readAllStandardOutput();
         return p.exitStatus() == QProcess::CrashExit ? -1 : p.exitCode();
     };
-    QCOMPARE(import(a, QString()), 0);
-    QCOMPARE(import(b, QStringLiteral("2")), -1);
+    QCOMPARE(import({a}, QString()), 0);
+    // a's three runs again (known, three rows) go in; b's four are killed at
+    // the fourth.
+    QCOMPARE(import({a, b}, QStringLiteral("4")), -1);
+    QCOMPARE(said, (a + QStringLiteral(": 0 runs added, 3 already archived\n")).toUtf8());
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("k"));
     db.setDatabaseName(file);
@@ -655,7 +789,7 @@ void ArchiveTest::killedImportLosesNothingCommitted()
     db = QSqlDatabase();
     QSqlDatabase::removeDatabase(QStringLiteral("k"));
     // And the archive goes on: the killed import done again is whole.
-    QCOMPARE(import(b, QString()), 0);
+    QCOMPARE(import({b}, QString()), 0);
     QCOMPARE(count(file, QStringLiteral("SELECT COUNT(*) FROM logger_runs")), 7);
 }
 

@@ -28,6 +28,7 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
 #include <unistd.h>
 
@@ -151,6 +152,7 @@ private slots:
     void invocations_data();
     void invocations();
     void samplesKeepTheirValues();
+    void windowRefusesAFifoProfile();
     void stdoutFailures_data();
     void stdoutFailures();
     void filesMatchThePages_data();
@@ -183,6 +185,14 @@ void CliTest::initTestCase()
     };
     for (const auto &[name, json] : profiles)
         writeFile(path(name), json);
+    // Profiles that are no regular file, or too large to be one: a FIFO no
+    // one writes to (opening it to read would wait for a writer), and a
+    // sparse file of 5 MiB.
+    QVERIFY(::mkfifo(QFile::encodeName(path("fifo.json")).constData(), 0600) == 0);
+    {
+        QFile huge(path("huge.json"));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(5 << 20));
+    }
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
 
     // Archives for the archive commands: three runs of one Logger, and one
@@ -530,8 +540,14 @@ void CliTest::invocations_data()
         << QStringList{"a profile is one JSON object {...}, not an array"} << "" << QByteArray()
         << none;
     row("profile without end") << QStringList{"--simulate", "/dev/urandom", "list"} << 2 << none
-                               << QStringList{"profile /dev/urandom is larger than 4 MiB"} << ""
+                               << QStringList{"profile /dev/urandom is not a regular file"} << ""
                                << QByteArray() << none;
+    row("profile that is a FIFO: refused at once")
+        << QStringList{"--simulate", D + "/fifo.json", "list"} << 2 << none
+        << QStringList{"fifo.json is not a regular file"} << "" << QByteArray() << none;
+    row("profile larger than 4 MiB") << QStringList{"--simulate", D + "/huge.json", "list"} << 2
+                                     << none << QStringList{"huge.json is larger than 4 MiB"}
+                                     << "" << QByteArray() << none;
     const QString listed = D + "/listed.sqlite";
     row("archive: download --archive keeps the Logger's runs")
         << QStringList{"--simulate", "logger",     "download",
@@ -575,6 +591,24 @@ void CliTest::invocations_data()
         << QStringList{"archive", "list", "--database", "host=" + D + " port=1 dbname=vantrel"} << int(Cli::ArchiveError)
         << none << QStringList{"Cannot connect to the archive server"} << "" << QByteArray()
         << none;
+    row("archive: a postgresql:// address is the server's, never a file's")
+        << QStringList{"archive", "import", "--database",
+                       "postgresql://vantrel@/vantrel?host=" + D + "&port=1", D + "/saved.json"}
+        << int(Cli::ArchiveError) << none << QStringList{"Cannot connect to the archive server"}
+        << "" << QByteArray() << none;
+    row("archive: keywords in capitals are the server's")
+        << QStringList{"archive", "list", "--database", "HOST=" + D + " PORT=1 DBNAME=vantrel"}
+        << int(Cli::ArchiveError) << none << QStringList{"Cannot connect to the archive server"}
+        << "" << QByteArray() << none;
+    row("archive: neither a server nor a file") << QStringList{"archive", "list", "--database",
+                                                               "lab"}
+                                                << 2 << none
+                                                << QStringList{"key=value words", ".sqlite or .db"}
+                                                << "" << QByteArray() << none;
+    row("archive: a password refused before the instrument is asked")
+        << QStringList{"--simulate", D + "/silent.json", "download", "--archive", "--database",
+                       "postgresql://ana:secret@db.lab/vantrel"}
+        << 2 << none << QStringList{"~/.pgpass"} << "" << QByteArray() << none;
     row("archive: without list, import or export") << QStringList{"archive"} << 2 << none
                                                    << QStringList{"archive needs list, import "
                                                                   "or export"}
@@ -704,6 +738,21 @@ void CliTest::samplesKeepTheirValues()
         QCOMPARE(exact(f.at(11).toDouble()), exact(values.at(i)));
         QCOMPARE(exact(samples.at(i).toDouble()), exact(values.at(i)));
     }
+}
+
+// The window takes its profile as vantrel-cli does: a FIFO is refused at
+// once, before any window, with exit status 2.
+void CliTest::windowRefusesAFifoProfile()
+{
+    QProcess window;
+    window.setWorkingDirectory(dir.path());
+    window.start(QStringLiteral(VANTREL_BINARY_DIR "/vantrel"),
+                 {"--simulate", path("fifo.json")});
+    QVERIFY2(window.waitForFinished(30000), "still waiting for a writer of the FIFO");
+    QCOMPARE(window.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(window.exitCode(), 2);
+    const QString err = QString::fromUtf8(window.readAllStandardError());
+    QVERIFY2(err.contains(QLatin1String("fifo.json is not a regular file")), qPrintable(err));
 }
 
 void CliTest::stdoutFailures_data()
