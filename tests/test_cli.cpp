@@ -557,6 +557,29 @@ void CliTest::invocations_data()
                        "--archive",  "--database", D + "/download.sqlite"}
         << 0 << QStringList{"archived: 3 runs added, 0 already archived\n"} << none << ""
         << QByteArray() << none;
+    // A download the archive cannot take waits in its queue and is sent
+    // once the archive can be written (the rows run in this order; the
+    // row's file, out/later.sqlite, is first no archive, then none).
+    const QString later = D + "/out/later.sqlite";
+    row("archive: a download the archive refuses waits in its queue, exit 7")
+        << QStringList{"--simulate", "logger", "download", "--archive", "--database", later}
+        << int(Cli::ArchiveError) << none
+        << QStringList{"3 runs queued for the archive", "not an SQLite database"} << "later.sqlite"
+        << QByteArray("notes, not an archive\n") << none;
+    row("archive: list --pending shows what waits, the archive left alone")
+        << QStringList{"archive", "list", "--pending", "--database", later} << 0
+        << QStringList{"\r\nrun,,", "\"download, queued 20"} << none << "" << QByteArray() << none;
+    row("archive: sync while the archive still refuses: exit 7, still queued")
+        << QStringList{"archive", "sync", "--database", later} << int(Cli::ArchiveError) << none
+        << QStringList{"3 runs still queued for the archive (sent: 0 queued downloads)"} << ""
+        << QByteArray() << none;
+    row("archive: sync once the archive can be written sends it")
+        << QStringList{"archive", "sync", "--database", later} << 0
+        << QStringList{"sent: 1 queued download, 3 runs added, 0 already archived\n"} << none
+        << "later.sqlite" << QByteArray() << none;
+    row("archive: sync again: nothing waits, nothing is sent twice")
+        << QStringList{"archive", "sync", "--database", later} << 0
+        << QStringList{"sent: 0 queued downloads\n"} << none << "" << QByteArray() << none;
     row("archive: a saved file's runs again add nothing")
         << QStringList{"archive", "import", "--database", listed, D + "/saved.json"} << 0
         << QStringList{"saved.json: 0 runs added, 3 already archived\n"} << none << ""
@@ -612,10 +635,9 @@ void CliTest::invocations_data()
         << QStringList{"--simulate", D + "/silent.json", "download", "--archive", "--database",
                        "postgresql://ana:secret@db.lab/vantrel"}
         << 2 << none << QStringList{"~/.pgpass"} << "" << QByteArray() << none;
-    row("archive: without list, import or export") << QStringList{"archive"} << 2 << none
-                                                   << QStringList{"archive needs list, import "
-                                                                  "or export"}
-                                                   << "" << QByteArray() << none;
+    row("archive: without list, import, export or sync")
+        << QStringList{"archive"} << 2 << none
+        << QStringList{"archive needs list, import, export or sync"} << "" << QByteArray() << none;
     row("archive: --database without --archive")
         << QStringList{"--simulate", "logger", "download", "--database", D + "/x.sqlite"} << 2
         << none << QStringList{"--database chooses the archive of --archive"} << "" << QByteArray()
